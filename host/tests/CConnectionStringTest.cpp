@@ -2,78 +2,60 @@
 #include "DbBackendTest.h"
 #include "HostContext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Backend = CConnectionString::Backend;
 
-TEST(ConnectionStringTest, ServerUrlsSplitIntoParts)
+// "<host>|<port>|<database>|<user>|<password>" of a server URL, the backend and path of a file, or "invalid".
+QString Parts(const QString& text)
 {
-    const auto pg = Backend::PostgreSQL;
-    const struct { const char* text; Backend backend; const char* host; int port; const char* parts[3]; } cases[] = {
-        {"postgresql://ann:s3cret@db.example:6543/macros", pg, "db.example", 6543, {"macros", "ann", "s3cret"}},
-        {"postgres://bob@localhost/team", pg, "localhost", 5432, {"team", "bob", ""}},
-        {"postgresql://postgres@/t1?host=/tmp/sock%20dir", pg, "/tmp/sock dir", 5432, {"t1", "postgres", ""}},
-        {"  POSTGRESQL://u:p%40ss@h/d?port=7000  ", pg, "h", 7000, {"d", "u", "p@ss"}},
-        {"postgresql://u@h/", Backend::Invalid, "", 0, {}}, {"postgresql://", Backend::Invalid, "", 0, {}},
-        {"postgresql://u@h:notaport/d", Backend::Invalid, "", 0, {}},
-        {"postgresql://u@h/d?port=99999", Backend::Invalid, "", 0, {}},
-        {"postgresql://u@h/a/b", Backend::Invalid, "", 0, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const CConnectionString parsed = CConnectionString::Parse(QString::fromUtf8(c.text));
-        ASSERT_EQ(parsed.GetBackend(), c.backend) << parsed.GetError().toStdString();
-        if (c.backend != Backend::PostgreSQL) {
-            EXPECT_FALSE(parsed.GetError().isEmpty());
-            continue;
-        }
-        EXPECT_EQ(parsed.GetHost(), QString::fromUtf8(c.host));
-        EXPECT_EQ(parsed.GetPort(), c.port);
-        EXPECT_EQ(parsed.GetDatabaseName(), QString::fromUtf8(c.parts[0]));
-        EXPECT_EQ(parsed.GetUser(), QString::fromUtf8(c.parts[1]));
-        EXPECT_EQ(parsed.GetPassword(), QString::fromUtf8(c.parts[2]));
+    const CConnectionString c = CConnectionString::Parse(text);
+    switch (c.GetBackend()) {
+    case Backend::PostgreSQL:
+        return u"%1|%2|%3|%4|%5"_s.arg(c.GetHost()).arg(c.GetPort()).arg(c.GetDatabaseName(), c.GetUser(), c.GetPassword());
+    case Backend::Invalid:
+        return c.GetError().isEmpty() ? u"invalid without a reason"_s : u"invalid"_s;
+    default:
+        return (c.GetBackend() == Backend::Access ? u"access "_s : u"sqlite "_s) + c.GetFilePath();
     }
 }
 
-using ConnectionStringFileTest = TempHomeTest;
+using ConnectionStringTest = TempHomeTest;
 
-TEST_F(ConnectionStringFileTest, FileTextsNameTheirPathOrAreInvalid)
+TEST_F(ConnectionStringTest, TextsSplitIntoPartsOrAreInvalidWithAReason)
 {
-    const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
-    const QString mdb = HomeFile(QStringLiteral("库/宏.mdb"));
-    const struct { QString text; Backend backend; QString path; } cases[] = {
-        {jet + "\"" + mdb + "\"", Backend::Access, mdb},
+    const QString jet = u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_s, mdb = HomeFile(u"库/宏.mdb"_s);
+    const struct { QString text, parts; } cases[] = {
+        {"postgresql://ann:s3cret@db.example:6543/macros", "db.example|6543|macros|ann|s3cret"},
+        {"postgres://bob@localhost/team", "localhost|5432|team|bob|"},
+        {"postgresql://postgres@/t1?host=/tmp/sock%20dir", "/tmp/sock dir|5432|t1|postgres|"},
+        {"  POSTGRESQL://u:p%40ss@h/d?port=7000  ", "h|7000|d|u|p@ss"},
+        {"postgresql://u@h/", "invalid"}, {"postgresql://", "invalid"},
+        {"postgresql://u@h:notaport/d", "invalid"}, {"postgresql://u@h/d?port=99999", "invalid"},
+        {"postgresql://u@h/a/b", "invalid"},
+        {jet + "\"" + mdb + "\"", "access " + mdb},
         // The value may hold semicolons and come first; a folder named like the keyword is just a path.
-        {"Data Source=\"/a;b/x.db\";Provider=Microsoft.Jet.OLEDB.4.0", Backend::SQLite, "/a;b/x.db"},
-        {"/srv/Data Source=old/x.db", Backend::SQLite, "/srv/Data Source=old/x.db"},
-        {"D:\\data\\macros.accdb", Backend::Access, HostContext::Instance().DriveRoot('D') + "/data/macros.accdb"},
-        {jet + "\"/x.mdb", Backend::Invalid, ""}, {jet, Backend::Invalid, ""},
-        {"Provider=x;Data Source=\"\"", Backend::Invalid, ""},
-        {"Provider=x; data  source = ;", Backend::Invalid, ""}, {"", Backend::Invalid, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        const CConnectionString parsed = CConnectionString::Parse(c.text);
-        EXPECT_EQ(parsed.GetBackend(), c.backend);
-        if (c.backend == Backend::Invalid)
-            EXPECT_FALSE(parsed.GetError().isEmpty());
-        else
-            EXPECT_EQ(parsed.GetFilePath(), c.path);
-    }
+        {"Data Source=\"/a;b/x.db\";Provider=Microsoft.Jet.OLEDB.4.0", "sqlite /a;b/x.db"},
+        {"/srv/Data Source=old/x.db", "sqlite /srv/Data Source=old/x.db"},
+        {"D:\\data\\macros.accdb", "access " + HostContext::Instance().DriveRoot('D') + "/data/macros.accdb"},
+        {jet + "\"/x.mdb", "invalid"}, {jet, "invalid"}, {"Provider=x;Data Source=\"\"", "invalid"},
+        {"Provider=x; data  source = ;", "invalid"}, {"", "invalid"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Parts(c.text), c.parts) << c.text.toStdString();
 }
 
-TEST_F(ConnectionStringFileTest, FileContentOutweighsExtension)
+TEST_F(ConnectionStringTest, FileContentOutweighsExtension)
 {
-    const QString accessNamedDb = CopyAccessFixture(Home(), QStringLiteral("really_access.db"));
-    ASSERT_FALSE(accessNamedDb.isEmpty());
-    EXPECT_EQ(CConnectionString::Parse(accessNamedDb).GetBackend(), Backend::Access);
-    const QString sqliteNamedMdb = HomeFile(QStringLiteral("really_sqlite.mdb"));
+    const QString accessNamedDb = CopyAccessFixture(Home(), u"really_access.db"_s);
+    const QString sqliteNamedMdb = HomeFile(u"really_sqlite.mdb"_s), textNamedMdb = HomeFile(u"text.MDB"_s);
     ASSERT_TRUE(WriteBytes(sqliteNamedMdb, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0')));
-    EXPECT_EQ(CConnectionString::Parse(sqliteNamedMdb).GetBackend(), Backend::SQLite);
-    const QString textNamedMdb = HomeFile(QStringLiteral("text.MDB"));
     ASSERT_TRUE(WriteBytes(textNamedMdb, "just text"));
-    EXPECT_EQ(CConnectionString::Parse(textNamedMdb).GetBackend(), Backend::Access);
-    EXPECT_EQ(CConnectionString::Parse(HomeFile(QStringLiteral("missing.sqlite"))).GetBackend(), Backend::SQLite);
+    EXPECT_EQ(Parts(accessNamedDb), u"access "_s + accessNamedDb);
+    EXPECT_EQ(Parts(sqliteNamedMdb), u"sqlite "_s + sqliteNamedMdb);
+    EXPECT_EQ(Parts(textNamedMdb), u"access "_s + textNamedMdb);
+    EXPECT_EQ(Parts(HomeFile(u"missing.sqlite"_s)), u"sqlite "_s + HomeFile(u"missing.sqlite"_s));
 }
 
 } // namespace
