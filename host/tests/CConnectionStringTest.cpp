@@ -24,9 +24,13 @@ QString Parts(const QString& text)
 
 using ConnectionStringTest = TempHomeTest;
 
-TEST_F(ConnectionStringTest, TextsSplitIntoPartsOrAreInvalidWithAReason)
+TEST_F(ConnectionStringTest, TextsSplitIntoPartsOrAreInvalidWithAReasonAndFileContentOutweighsExtension)
 {
     const QString jet = u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_s, mdb = HomeFile(u"库/宏.mdb"_s);
+    const QString accessNamedDb = CopyAccessFixture(Home(), u"really_access.db"_s);
+    const QString sqliteNamedMdb = HomeFile(u"really_sqlite.mdb"_s), textNamedMdb = HomeFile(u"text.MDB"_s);
+    ASSERT_TRUE(WriteBytes(sqliteNamedMdb, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0')));
+    ASSERT_TRUE(WriteBytes(textNamedMdb, "just text"));
     const struct { QString text, parts; } cases[] = {
         {"postgresql://ann:s3cret@db.example:6543/macros", "db.example|6543|macros|ann|s3cret"},
         {"postgres://bob@localhost/team", "localhost|5432|team|bob|"},
@@ -41,21 +45,11 @@ TEST_F(ConnectionStringTest, TextsSplitIntoPartsOrAreInvalidWithAReason)
         {"/srv/Data Source=old/x.db", "sqlite /srv/Data Source=old/x.db"},
         {"D:\\data\\macros.accdb", "access " + HostContext::Instance().DriveRoot('D') + "/data/macros.accdb"},
         {jet + "\"/x.mdb", "invalid"}, {jet, "invalid"}, {"Provider=x;Data Source=\"\"", "invalid"},
-        {"Provider=x; data  source = ;", "invalid"}, {"", "invalid"}};
+        {"Provider=x; data  source = ;", "invalid"}, {"", "invalid"},
+        {accessNamedDb, "access " + accessNamedDb}, {sqliteNamedMdb, "sqlite " + sqliteNamedMdb},
+        {textNamedMdb, "access " + textNamedMdb}, {HomeFile(u"none.sqlite"_s), "sqlite " + HomeFile(u"none.sqlite"_s)}};
     for (const auto& c : cases)
         EXPECT_EQ(Parts(c.text), c.parts) << c.text.toStdString();
-}
-
-TEST_F(ConnectionStringTest, FileContentOutweighsExtension)
-{
-    const QString accessNamedDb = CopyAccessFixture(Home(), u"really_access.db"_s);
-    const QString sqliteNamedMdb = HomeFile(u"really_sqlite.mdb"_s), textNamedMdb = HomeFile(u"text.MDB"_s);
-    ASSERT_TRUE(WriteBytes(sqliteNamedMdb, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0')));
-    ASSERT_TRUE(WriteBytes(textNamedMdb, "just text"));
-    EXPECT_EQ(Parts(accessNamedDb), u"access "_s + accessNamedDb);
-    EXPECT_EQ(Parts(sqliteNamedMdb), u"sqlite "_s + sqliteNamedMdb);
-    EXPECT_EQ(Parts(textNamedMdb), u"access "_s + textNamedMdb);
-    EXPECT_EQ(Parts(HomeFile(u"missing.sqlite"_s)), u"sqlite "_s + HomeFile(u"missing.sqlite"_s));
 }
 
 } // namespace
